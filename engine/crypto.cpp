@@ -24,6 +24,15 @@ CryptContext AcquireAesContext() {
     return context;
 }
 
+// A symmetric key opens no RSA block, and Wine overruns its own storage when it imports an overlong one.
+CryptKey ImportRsaKey(const CryptContext& context, std::span<const BYTE> keyBlob) {
+    if (!keyBlob.empty() && keyBlob.front() == PLAINTEXTKEYBLOB) {
+        SetLastError(static_cast<DWORD>(NTE_BAD_TYPE));
+        return {};
+    }
+    return ImportKey(context, keyBlob);
+}
+
 // A key of another length opens no block, and Wine would let a longer one write past the block's end.
 bool FitsRsaBlock(const CryptKey& key) {
     DWORD bits = 0;
@@ -103,7 +112,7 @@ int32_t RsaDecryptWithKeyBlob(const BYTE* keyBlob, DWORD keyBlobLength, BYTE* da
         LogLastError(L"Error acquiring context: %X\n");
         return 0;
     }
-    const CryptKey key = ImportKey(context, {keyBlob, keyBlobLength});
+    const CryptKey key = ImportRsaKey(context, {keyBlob, keyBlobLength});
     if (!key) {
         LogLastError(L"Error importing key: %X\n");
         return 0;

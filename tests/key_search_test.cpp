@@ -43,7 +43,6 @@ TEST_F(KeySearch, ReadsEveryShapeOfReply) {
         {offer("[7,null," + wrong + ",[]," + right + R"(,"!"])"), kComputing + kFound},
         {offer(R"({"b":"!","a":)" + right + '}'), kComputing + kFound},  // the bad text would get a line
         {offer('[' + nested + ',' + right + ']'), kComputing + kFound},
-        {offer('[' + Quoted(WrongKey(3072)) + ',' + Quoted(WrongKey(1024)) + ',' + right + ']'), kComputing + kFound},
         {offer('[' + wrong + ']'), kComputing + kNoneFits},
         {offer("null"), kComputing + kNoneFits},
         {offer("[[" + right + "]]"), kComputing + kNoneFits},
@@ -70,11 +69,26 @@ TEST_F(KeySearch, AnUnusableCandidateGetsALineAndTheNextIsTried) {
         {std::string(40'000, 'A'), L"Error decoding key: "},
         {"AAAA", L"Error importing key: "},
         {RightKey().substr(0, 400), L"Error importing key: "},
+        {"CAIAAAFoAAC4CwAA" + std::string(4000, 'z'), L"Error importing key: "},  // an RC4 key of 3,000 bytes
     };
     for (const auto& [candidate, line] : cases) {
         service.OfferKeys({candidate, RightKey()});
         EXPECT_THAT(Search(), AllOf(StartsWith(kComputing + line), EndsWith(L"\n" + kFound)));
     }
+}
+
+// Whether writing past the block crashes is a matter of luck, so this looks at the decryptions themselves.
+TEST_F(KeySearch, AKeyOfAnotherLengthNeverMeetsABlock) {
+    folder.Add(L"a.enc", MakeSample(100, {1, -16}).encrypted);
+    service.OfferKeys({WrongKey(3072), WrongKey(1024), RightKey()});
+    int decryptions = 0;
+    const CryptDecryptHook count([&](auto... arguments) {
+        ++decryptions;
+        return CryptDecrypt(arguments...);
+    });
+
+    EXPECT_EQ(Search(), kComputing + kFound);
+    EXPECT_EQ(decryptions, 1);
 }
 
 TEST_F(KeySearch, ADamagedKeyBlockFitsNoCandidate) {
