@@ -33,12 +33,15 @@ CryptKey ImportRsaKey(const CryptContext& context, std::span<const BYTE> keyBlob
     return ImportKey(context, keyBlob);
 }
 
-// A key of another length opens no block, and Wine would let a longer one write past the block's end.
-bool FitsRsaBlock(const CryptKey& key) {
+// A key of another length opens no block. Wine writes outside the block when the key is longer, and also when its
+// modulus is shorter than its header says.
+bool FitsRsaBlock(const CryptKey& key, std::span<const BYTE> keyBlob) {
+    constexpr size_t kTopByteOfModulus = sizeof(BLOBHEADER) + sizeof(RSAPUBKEY) + kRsaBlockSize - 1;
+
     DWORD bits = 0;
     DWORD size = sizeof bits;
     return CryptGetKeyParam(key.Get(), KP_KEYLEN, reinterpret_cast<BYTE*>(&bits), &size, 0) &&
-           bits == kRsaBlockSize * CHAR_BIT;
+           bits == kRsaBlockSize * CHAR_BIT && keyBlob.size() > kTopByteOfModulus && keyBlob[kTopByteOfModulus] != 0;
 }
 
 bool DecryptBlocks(const CryptKey& key, std::span<BYTE> blocks, BYTE* output, DWORD& outputLength) {
@@ -117,7 +120,7 @@ int32_t RsaDecryptWithKeyBlob(const BYTE* keyBlob, DWORD keyBlobLength, BYTE* da
         LogLastError(L"Error importing key: %X\n");
         return 0;
     }
-    if (!FitsRsaBlock(key)) {
+    if (!FitsRsaBlock(key, {keyBlob, keyBlobLength})) {
         return 0;
     }
     if (output && outputLength) {

@@ -69,7 +69,7 @@ TEST_F(KeySearch, AnUnusableCandidateGetsALineAndTheNextIsTried) {
         {std::string(40'000, 'A'), L"Error decoding key: "},
         {"AAAA", L"Error importing key: "},
         {RightKey().substr(0, 400), L"Error importing key: "},
-        {"CAIAAAFoAAC4CwAA" + std::string(4000, 'z'), L"Error importing key: "},  // an RC4 key of 3,000 bytes
+        {"CAIAAAFoAAC4CwAA" + std::string(4000, 'z'), L"Error importing key: 8009000A"},  // an RC4 key of 3,000 bytes
     };
     for (const auto& [candidate, line] : cases) {
         service.OfferKeys({candidate, RightKey()});
@@ -77,10 +77,11 @@ TEST_F(KeySearch, AnUnusableCandidateGetsALineAndTheNextIsTried) {
     }
 }
 
-// Whether writing past the block crashes is a matter of luck, so this looks at the decryptions themselves.
+// Whether writing outside the block crashes is a matter of luck, so this looks at the decryptions themselves.
 TEST_F(KeySearch, AKeyOfAnotherLengthNeverMeetsABlock) {
     folder.Add(L"a.enc", MakeSample(100, {1, -16}).encrypted);
-    service.OfferKeys({WrongKey(3072), WrongKey(1024), RightKey()});
+    const std::string shortModulus = WrongKey().replace(364, 4, "AAAA");  // zeros in its three highest bytes
+    service.OfferKeys({WrongKey(3072), WrongKey(1024), shortModulus, RightKey()});
     int decryptions = 0;
     const CryptDecryptHook count([&](auto... arguments) {
         ++decryptions;
