@@ -8,14 +8,17 @@
 // guard found it: what the engine wrote there is deleted, and a file that was there before is back.
 class CleanFileGuard {
 public:
-    // `occupied` says that something exists at the path; a file is then moved aside within its folder.
-    CleanFileGuard(std::wstring cleanPath, bool occupied);
+    // With `overwrite`, a file at the path is moved aside within its folder.
+    CleanFileGuard(std::wstring cleanPath, bool overwrite);
     CleanFileGuard(const CleanFileGuard&) = delete;
     CleanFileGuard& operator=(const CleanFileGuard&) = delete;
     ~CleanFileGuard();
 
-    // False when the path holds a folder, or a file that cannot be moved. It is untouched and must not be written.
-    explicit operator bool() const { return error == ERROR_SUCCESS; }
+    // False when the path is not known to be free. Whatever it holds is untouched, and it must not be written.
+    explicit operator bool() const { return !present && error == ERROR_SUCCESS; }
+    // Something is there, and overwriting is off.
+    bool Present() const { return present; }
+    // Why the path could not be examined or cleared; a folder never is.
     DWORD Error() const { return error; }
 
     // Keeps the restored file and deletes the one that it replaces.
@@ -29,5 +32,6 @@ private:
     std::wstring asidePath;  // empty when nothing was moved
     DWORD attributes = 0;
     DWORD error = ERROR_SUCCESS;
+    bool present = false;
     bool committed = false;
 };

@@ -20,13 +20,12 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
         return kFileRestored;
     }
 
-    const bool occupied = PathFileExistsW(cleanPath.c_str());
-    if (occupied && !engine.overwriteCleanFiles) {
+    CleanFileGuard guard(cleanPath, engine.overwriteCleanFiles);
+    if (guard.Present()) {
         WriteLog(GetLogPath(), L"[WARN:CLEAN FILE-PRESENT]\r\n");
         engine.skippedFiles[fileNumber] = path;
         return kFileLeftAlone;
     }
-    CleanFileGuard guard(cleanPath, occupied);
     if (!guard) {
         WriteLog(GetLogPath(), L"Could not open %s (Error == %X)\n", cleanPath.c_str(), guard.Error());
         return kFileFailed;

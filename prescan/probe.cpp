@@ -13,11 +13,6 @@ constexpr int32_t kFailuresAllowed = 100;
 
 enum class Probe { Passed, Failed, Skipped };
 
-Probe CleanFilePresent() {
-    WriteLog(GetLogPath(), L" [ERR:file-present]\r\n");
-    return Probe::Skipped;
-}
-
 Probe ProbeFile(DecryptoInterface& engine, const std::wstring& path, const PathParts& parts) {
     const std::wstring cleanPath = parts.CleanPath();
     // A copy restored to the found path itself would take the encrypted file's place.
@@ -26,14 +21,11 @@ Probe ProbeFile(DecryptoInterface& engine, const std::wstring& path, const PathP
     }
     WriteLog(GetLogPath(), L"Probing decryption on: [%s] ... ", path.c_str());
 
-    const bool occupied = PathFileExistsW(cleanPath.c_str());
-    if (occupied && !engine.overwriteCleanFiles) {
-        return CleanFilePresent();
-    }
     // Never committed, so the restored copy goes again and a file that it displaced comes back.
-    const CleanFileGuard guard(cleanPath, occupied);
+    const CleanFileGuard guard(cleanPath, engine.overwriteCleanFiles);
     if (!guard) {
-        return CleanFilePresent();
+        WriteLog(GetLogPath(), L" [ERR:file-present]\r\n");
+        return Probe::Skipped;
     }
 
     if (!engine.DecryptFile(path.c_str(), cleanPath.c_str()) || !CheckFileSignature(cleanPath.c_str())) {
