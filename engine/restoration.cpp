@@ -43,12 +43,16 @@ public:
     File clean;
 
     bool Run() {
+        const std::optional<int64_t> fileSize = encrypted.Size();
+        if (!fileSize) {
+            return ReadFailed();
+        }
         int64_t cleanSize = 0;
-        if (!ReadCleanSize(cleanSize)) {
+        if (!ReadCleanSize(*fileSize, cleanSize)) {
             return false;
         }
         if (cleanSize == 0) {
-            return ConfirmEmptyFile();
+            return ConfirmEmptyFile(*fileSize);
         }
 
         FileKeyBlock aesKeyBlob;
@@ -68,24 +72,20 @@ public:
     }
 
 private:
-    bool ReadCleanSize(int64_t& cleanSize) {
+    bool ReadCleanSize(int64_t fileSize, int64_t& cleanSize) {
         const EncryptedFileTrailer trailer = engine.LearntTrailer();
-        const std::optional<int64_t> fileSize = encrypted.Size();
-        if (!fileSize) {
-            return ReadFailed();
-        }
-        if (*fileSize < trailer.LeastFileSize()) {
+        if (fileSize < trailer.LeastFileSize()) {
             return UnknownVersion();
         }
         if (!encrypted.ReadFromEnd(engine.sizeFieldOffset, cleanSize)) {
             return ReadFailed();
         }
-        return trailer.HasRoomFor(cleanSize, *fileSize) || UnknownVersion();
+        return trailer.HasRoomFor(cleanSize, fileSize) || UnknownVersion();
     }
 
     // Any file that ends in zeros reads as empty, and an empty file needs no key that would prove it the family's.
     // So it must carry a marker of its own, one that puts the length where it was read.
-    bool ConfirmEmptyFile() {
+    bool ConfirmEmptyFile(int64_t fileSize) {
         for (const int32_t markerOffset : engine.markerOffsets) {
             uint32_t trailerMarker = 0;
             if (!encrypted.ReadFromEnd(markerOffset, trailerMarker)) {
@@ -93,10 +93,26 @@ private:
             }
             const auto trailer = EncryptedFileTrailer::FromMarker(trailerMarker, markerOffset);
             if (trailer && trailer->CleanSizeOffset() == engine.sizeFieldOffset) {
-                return true;
+                return ConfirmNotExtended(*trailer, fileSize);
             }
         }
         return UnknownVersion();
+    }
+
+    // Bytes appended to a file can push its marker from the last place to the first. Version 2's length does not go by
+    // the marker, so the zero would then be a gap's, and the true length would lie that much further back. A file
+    // that is really empty has RSA ciphertext there, which does not pass for a length.
+    bool ConfirmNotExtended(const EncryptedFileTrailer& trailer, int64_t fileSize) {
+        const int32_t appended = engine.markerOffsets.back() - trailer.markerOffset;
+        if (trailer.version == Version1 || appended == 0) {
+            return true;
+        }
+        int64_t trueSize = 0;
+        if (!encrypted.ReadFromEnd(trailer.CleanSizeOffset() - appended, trueSize)) {
+            return ReadFailed();
+        }
+        const bool extended = trueSize > 0 && trailer.HasRoomFor(trueSize, fileSize - appended);
+        return !extended || UnknownVersion();
     }
 
     // Reads the file's key block and opens it in place.

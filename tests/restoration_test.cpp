@@ -64,6 +64,13 @@ TEST_F(Restoration, AnEmptyFileMustCarryAMarkerThatAgreesWithItsLength) {
     }
 }
 
+TEST_F(Restoration, AppendedBytesDoNotMakeAFileLookEmpty) {
+    StartWithKey({2, -8});
+    std::string bytes = MakeSample(5000, {2, -8}).encrypted;
+    bytes.replace(bytes.size() - 24, 16, 16, '\0');  // the gap between the length and the marker
+    EXPECT_EQ(Refusal(bytes + std::string(8, '\0')), kUnknownVersion);
+}
+
 TEST_F(Restoration, SaysWhyAFileFailed) {
     const Layout layout = {2, -16};
     const std::string encrypted = MakeSample(kMebibyte + 5000, layout).encrypted;
