@@ -93,6 +93,21 @@ class Run(unittest.TestCase):
         self.assertIn("FAILED    cut.x\n", output)
         self.assertEqual(self.files(), {"é": a.clean, "b": b.clean, "cut.x": a.encrypted[:-1]})
 
+    def test_what_wine_would_get_wrong_is_named_and_nothing_is_deleted(self):
+        maker = SampleMaker()
+        (self.home / "keys").write_text(maker.key.text())
+        (self.home / "precious").write_bytes(b"outside")
+        (self.folder / "link").symlink_to("../precious")
+        for name in ("link.x", "Makefile.x", "makefile.x", "what?.x"):
+            (self.folder / name).write_bytes(maker.make(10, 1).encrypted)
+        start = self.files()
+
+        output = self.scripts_run("--keys", "keys", "--overwrite", "my files", status=2)
+
+        for line in ("link is a link", "Makefile.x differs", "what?.x is left out", "nothing was done"):
+            self.assertIn(line, output)
+        self.assertEqual(self.files(), start)
+
     def test_mistakes_are_named(self):
         (self.home / "keys").write_text("\n")
         self.assertIn("--keys FILE", self.scripts_run("--help", status=0))
