@@ -1,6 +1,7 @@
 """Measures the built DLL. Each figure is a median over fresh processes, and the two sides of a ratio take turns."""
 
 import json
+import os
 import statistics
 import subprocess
 
@@ -89,6 +90,8 @@ def many_candidates(bench):
 
 
 def main():
+    # Left free to change cores, the same copy takes one of two times a quarter apart, and medians flip between them.
+    os.sched_setaffinity(0, {max(os.sched_getaffinity(0))})
     print(f"Medians of {ROUNDS} rounds; this takes a few minutes.", flush=True)
     with wine.scratch_folder() as scratch:
         bench = Bench(scratch)
