@@ -15,11 +15,6 @@ constexpr int64_t kCopyPieceSize = 4096;
 // The read of the encrypted part must end exactly where the plain rest begins.
 static_assert(kEncryptedPrefixSize % kBufferUnit == 0 && kBufferUnit % kAesBlockSize == 0);
 
-int32_t OpenFailed(const wchar_t* path, const File& file) {
-    WriteLog(GetLogPath(), L"Could not open %s (Error == %X)\n", path, file.Error());
-    return 0;
-}
-
 bool UnknownVersion() {
     WriteLog(GetLogPath(), L"File encrypted by unknown version of Torvask!\n");
     return false;
@@ -161,11 +156,13 @@ private:
 int32_t TorvaskDecryptor::DecryptFile(const wchar_t* encryptedPath, const wchar_t* cleanPath) {
     File clean = File::CreateForWriting(cleanPath);
     if (!clean) {
-        return OpenFailed(cleanPath, clean);
+        LogOpenFailure(cleanPath, clean.Error());
+        return 0;
     }
     File encrypted = File::OpenForReading(encryptedPath);
     if (!encrypted) {
-        return OpenFailed(encryptedPath, encrypted);
+        LogOpenFailure(encryptedPath, encrypted.Error());
+        return 0;
     }
     return Restoration{*this, encryptedPath, cleanPath, std::move(encrypted), std::move(clean)}.Run();
 }

@@ -58,3 +58,7 @@ void LogLastError(const wchar_t* format) noexcept {
     const DWORD error = GetLastError();
     WriteLog(GetLogPath(), format, error);
 }
+
+void LogOpenFailure(const wchar_t* path, uint32_t error) noexcept {
+    WriteLog(GetLogPath(), L"Could not open %s (Error == %X)\n", path, error);
+}

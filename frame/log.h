@@ -1,6 +1,7 @@
 // The log: UTF-16LE text without a byte-order mark, only ever appended to.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // The process-wide path of the log file. It is empty, and nothing is logged, until Init sets it.
@@ -15,3 +16,6 @@ void WriteLog(const std::wstring& path, const wchar_t* format, ...) noexcept;
 
 // Logs a text whose one conversion takes the thread's last error. Call it right after the failed call.
 void LogLastError(const wchar_t* format) noexcept;
+
+// The line for a file that is out of reach, the same whether the frame or the engine finds it so.
+void LogOpenFailure(const wchar_t* path, uint32_t error) noexcept;

@@ -27,7 +27,7 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
         return kFileLeftAlone;
     }
     if (!guard) {
-        WriteLog(GetLogPath(), L"Could not open %s (Error == %X)\n", cleanPath.c_str(), guard.Error());
+        LogOpenFailure(cleanPath.c_str(), guard.Error());
         return kFileFailed;
     }
 
