@@ -67,8 +67,8 @@ CryptContext AcquireRsaContext() {
 
 CryptKey ImportKey(const CryptContext& context, std::span<const BYTE> keyBlob) {
     HCRYPTKEY key = 0;
-    return CryptKey(CryptImportKey(context.Get(), keyBlob.data(), static_cast<DWORD>(keyBlob.size()), 0, 0, &key) ? key
-                                                                                                                  : 0);
+    const DWORD length = static_cast<DWORD>(keyBlob.size());
+    return CryptKey(CryptImportKey(context.Get(), keyBlob.data(), length, 0, 0, &key) ? key : 0);
 }
 
 CryptKey DuplicateKey(const CryptKey& key) {
