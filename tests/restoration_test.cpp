@@ -98,6 +98,14 @@ TEST_F(Restoration, SaysWhyAFileFailed) {
         EXPECT_EQ(Refusal(encrypted), L"Could not read bytes from " + encryptedPath + L" (Error == 17)\n");
     }
     {
+        // More bytes than the clean file has, but one short of the end of its last AES block.
+        const std::string small = MakeSample(100, layout).encrypted;
+        const ReadFileHook cutBlock([](HANDLE file, void* bytes, DWORD size, DWORD* delivered, OVERLAPPED*) {
+            return Fail(ERROR_CRC, ReadFile(file, bytes, size == 8192 ? 111 : size, delivered, nullptr));
+        });
+        EXPECT_EQ(Refusal(small), L"Could not read bytes from " + encryptedPath + L" (Error == 17)\n");
+    }
+    {
         const CryptAcquireContextWHook noProvider([](auto...) { return Fail(NTE_PROV_DLL_NOT_FOUND); });
         EXPECT_EQ(Refusal(encrypted), L"Error acquiring context for aes key: 8009001E\n");
     }
