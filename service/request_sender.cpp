@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr long kMostRedirects = 30;
+
 const char* PathOf(RequestType type) {
     switch (type) {
         case RequestType::Init:
@@ -44,6 +46,8 @@ std::optional<CURLcode> Post(const std::string& address, const std::string& body
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     // Replies carry private keys, so a redirect must not lead out of TLS.
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Left to itself, libcurl would follow a loop for ever.
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMostRedirects);
 
     const CURLcode code = curl_easy_perform(curl);
 

@@ -177,6 +177,23 @@ TEST_F(Service, FollowsARedirectToHttpsOnly) {
     TakeBody(kInitPath);
 }
 
+TEST_F(Service, FollowsThirtyRedirectsAndNoMore) {
+    // A chain and not a loop, so that a missing limit fails the test instead of hanging it.
+    const auto hop = [](int remaining) { return "/hop" + std::to_string(remaining); };
+    service->SetAnswer(hop(0), {"final"});
+    for (int remaining = 1; remaining <= 30; ++remaining) {
+        service->SetAnswer(hop(remaining), {.status = 307, .location = hop(remaining - 1)});
+    }
+
+    service->SetAnswer(kInitPath, {.status = 307, .location = hop(29)});
+    EXPECT_TRUE(engine.SendTelemetryRequest("{}", RequestType::Init, nullptr));
+    EXPECT_EQ(engine.objectId, "final");
+
+    service->SetAnswer(kInitPath, {.status = 307, .location = hop(30)});
+    EXPECT_FALSE(engine.SendTelemetryRequest("{}", RequestType::Init, nullptr));
+    EXPECT_EQ(TakeLog(), L"Request failed: Number of redirects hit maximum amount\n");
+}
+
 // Wine's own TLS accepts any certificate. Given a file of trusted ones, libcurl does the checking itself, but only as
 // far as the library has asked for it.
 TEST_F(Service, VerifiesTheCertificateAndItsHostName) {
