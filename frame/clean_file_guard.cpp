@@ -41,6 +41,11 @@ CleanFileGuard::CleanFileGuard(std::wstring cleanPath, bool overwrite) : cleanPa
     }
 }
 
+void CleanFileGuard::Overwrite() {
+    error = MoveAside();
+    present = false;  // not before: if MoveAside throws, the destructor must leave the file alone
+}
+
 DWORD CleanFileGuard::MoveAside() {
     attributes = GetFileAttributesW(cleanPath.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

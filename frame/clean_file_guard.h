@@ -21,6 +21,8 @@ public:
     // Why the path could not be examined or cleared; a folder never is.
     DWORD Error() const { return error; }
 
+    // Moves aside what is Present(), for a caller that had to look at it before deciding.
+    void Overwrite();
     // Keeps the restored file and deletes the one that it replaces.
     void Commit();
 

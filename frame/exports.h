@@ -9,7 +9,7 @@
 
 // ScanFile's results.
 constexpr int32_t kFileRestored = 1;   // or there was nothing to do: the clean path is the offered path
-constexpr int32_t kFileLeftAlone = 0;  // not this family's, or its clean file exists and overwriting is off
+constexpr int32_t kFileLeftAlone = 0;  // not this family's, or its clean file exists and may not be overwritten
 constexpr int32_t kFileFailed = -1;
 constexpr int32_t kFileFailedWithEngineCode = 2;
 

@@ -5,6 +5,7 @@
 #include "frame/decrypto_interface.h"
 #include "frame/exports.h"
 #include "frame/log.h"
+#include "frame/restored_files.h"
 #include "frame/scan_location.h"
 #include "platform/text.h"
 #include "platform/virtual_memory.h"
@@ -46,6 +47,7 @@ bool IsValidLocation(const wchar_t* location) {
 // All that comes before the start request. True when the engine has accepted the run; else `result` says why not.
 bool OfferRun(DecryptoInterface& engine, const std::vector<int32_t>& options, wchar_t* scanPath,
               const wchar_t* auxText1, const wchar_t* auxText2, void* hostContext, InitResult& result) {
+    g_restoredFiles = {};  // the last run may have ended without Finish
     ApplyOptions(engine, options, scanPath);
     StartLog(engine);
 

@@ -2,6 +2,7 @@
 #include "frame/decrypto_interface.h"
 #include "frame/exports.h"
 #include "frame/log.h"
+#include "frame/restored_files.h"
 #include "platform/file.h"
 
 uint32_t g_fileCounter = 0;
@@ -20,7 +21,16 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
         return kFileRestored;
     }
 
-    CleanFileGuard guard(cleanPath, engine.overwriteCleanFiles);
+    CleanFileGuard guard(cleanPath, /*overwrite=*/false);
+    if (guard.Present() && engine.overwriteCleanFiles) {
+        const RestoredFiles::Verdict verdict = g_restoredFiles.Judge(cleanPath.c_str(), path);
+        if (verdict == RestoredFiles::Verdict::Failed) {
+            return kFileFailed;
+        }
+        if (verdict == RestoredFiles::Verdict::Replace) {
+            guard.Overwrite();
+        }
+    }
     if (guard.Present()) {
         WriteLog(GetLogPath(), L"[WARN:CLEAN FILE-PRESENT]\r\n");
         engine.skippedFiles[fileNumber] = path;
@@ -36,11 +46,21 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
         return outcome == kFileFailedWithEngineCode ? outcome : kFileFailed;
     }
 
+    // Recorded while the guard can still undo it: off the record, the file could be overwritten later in the run.
+    RestoredFiles::Origin* origin = nullptr;
+    if (engine.overwriteCleanFiles) {
+        origin = g_restoredFiles.Add(cleanPath.c_str());
+        if (!origin) {
+            return kFileFailed;
+        }
+    }
+
     WriteLog(GetLogPath(), L"[OK]\r\n");
     ++engine.decryptedCount;
     guard.Commit();
-    if (!engine.keepEncryptedFiles) {
-        ForceDeleteFile(path);
+    const bool deleted = !engine.keepEncryptedFiles && ForceDeleteFile(path);
+    if (origin && !deleted) {  // a deleted file's number may pass to another
+        *origin = RestoredFiles::OriginOf(path);
     }
     return kFileRestored;
 }

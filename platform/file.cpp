@@ -12,7 +12,7 @@ File File::OpenForWriting(const wchar_t* path) {
     return File(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL);
 }
 
-File File::OpenFolder(const wchar_t* path) {
+File File::OpenForId(const wchar_t* path) {
     return File(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
                 FILE_FLAG_BACKUP_SEMANTICS);
 }

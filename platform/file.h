@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -15,6 +16,13 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+template <>
+struct std::hash<FileId> {
+    size_t operator()(const FileId& id) const noexcept {
+        return uint64_t{id.volume ^ id.indexHigh} << 32 | id.indexLow;
+    }
+};
+
 // An open file, with 64-bit sizes and positions. After an operation has failed, opening included, Error() is the
 // Windows error code as it stood right after the failed call.
 class File {
@@ -24,8 +32,8 @@ public:
     static File CreateForWriting(const wchar_t* path);
     // Creates the file when it is missing and keeps its contents when it is not. Others may read meanwhile.
     static File OpenForWriting(const wchar_t* path);
-    // Good for Id() only, and in nobody's way.
-    static File OpenFolder(const wchar_t* path);
+    // A file or a folder. Good for Id() only, and in nobody's way.
+    static File OpenForId(const wchar_t* path);
 
     explicit operator bool() const { return static_cast<bool>(handle); }
     DWORD Error() const { return error; }

@@ -39,7 +39,7 @@ private:
 
 void EnterUnlessInside(std::vector<Listing>& levels, std::wstring folder) {
     // Without the backslash, "C:" would be the drive's current folder and not its root.
-    File opened = File::OpenFolder((folder + L'\\').c_str());
+    File opened = File::OpenForId((folder + L'\\').c_str());
     const std::optional<FileId> id = opened ? opened.Id() : std::nullopt;
     if (!id || std::ranges::find(levels, id, &Listing::Id) == levels.end()) {
         levels.emplace_back(std::move(folder), id);

@@ -25,6 +25,7 @@ private:
     size_t number;
     CreateFileWHook open = Failing<CreateFileWHook>("open", INVALID_HANDLE_VALUE);
     PathFileExistsWHook exists = Failing<PathFileExistsWHook>("exists");
+    GetFileInformationByHandleHook identify = Failing<GetFileInformationByHandleHook>("identify");
     GetFileSizeExHook size = Failing<GetFileSizeExHook>("size");
     SetFilePointerExHook seek = Failing<SetFilePointerExHook>("seek");
     ReadFileHook read = Failing<ReadFileHook>("read");
@@ -88,8 +89,8 @@ TEST_F(FaultInjection, AFileIsRestoredOrTheFolderIsAsItWas) {
     const Sample sample = MakeSample(kMebibyte + 5000, layout);
 
     // Naming the calls shows that every hook is reached, and that the guard is free when there is nothing to guard.
-    std::set<std::string> calls = {"exists", "open",           "size",      "seek",    "read",   "write",
-                                   "delete", "set attributes", "duplicate", "acquire", "import", "decrypt"};
+    std::set<std::string> calls = {"exists",         "open",      "size",    "seek",   "read",    "write",   "delete",
+                                   "set attributes", "duplicate", "acquire", "import", "decrypt", "identify"};
     EXPECT_EQ(FailEachCall(sample, false), calls);
     calls.insert({"get attributes", "move"});
     EXPECT_EQ(FailEachCall(sample, true), calls);

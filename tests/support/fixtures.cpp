@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "frame/log.h"
+#include "frame/restored_files.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void* reserved);
 
@@ -34,6 +35,7 @@ LibraryTest::LibraryTest() {
     TakeLog();
     GetLogPath() = LogFile();
     g_fileCounter = 0;
+    g_restoredFiles = {};
 }
 
 EngineTest::EngineTest() {

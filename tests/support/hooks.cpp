@@ -9,4 +9,8 @@ FOR_EACH_HOOKED_IMPORT(DEFINE_HOOK)
 CURL* __wrap_curl_easy_init() {
     return CurlEasyInitHook::Dispatch();
 }
+
+void* __wrap__Znwy(size_t size) {
+    return OperatorNewHook::Dispatch(size);
+}
 }

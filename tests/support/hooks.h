@@ -62,6 +62,7 @@ Result Fail(DWORD error, Result result = FALSE) {
     HOOK(FindFirstFileW)             \
     HOOK(GetDriveTypeW)              \
     HOOK(GetFileAttributesW)         \
+    HOOK(GetFileInformationByHandle) \
     HOOK(GetFileSizeEx)              \
     HOOK(GetModuleFileNameW)         \
     HOOK(GetNativeSystemInfo)        \
@@ -84,3 +85,8 @@ FOR_EACH_HOOKED_IMPORT(DECLARE_HOOK)
 extern "C" CURL* __real_curl_easy_init();
 inline constexpr auto kRealCurlEasyInit = &__real_curl_easy_init;
 using CurlEasyInitHook = Hook<&kRealCurlEasyInit>;
+
+// _Znwy is the linker's name for operator new(size_t).
+extern "C" void* __real__Znwy(size_t size);
+inline constexpr auto kRealOperatorNew = &__real__Znwy;
+using OperatorNewHook = Hook<&kRealOperatorNew>;
