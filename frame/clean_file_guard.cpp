@@ -27,15 +27,13 @@ DWORD FailureCode() {
 
 }  // namespace
 
-CleanFileGuard::CleanFileGuard(std::wstring cleanPath, bool overwrite) : cleanPath(std::move(cleanPath)) {
+CleanFileGuard::CleanFileGuard(std::wstring cleanPath) : cleanPath(std::move(cleanPath)) {
     if (!PathFileExistsW(this->cleanPath.c_str())) {
         // That is also the answer of a failing disk or network, behind which the user's file may well be there.
         const DWORD reason = FailureCode();
         if (reason != ERROR_FILE_NOT_FOUND && reason != ERROR_PATH_NOT_FOUND && reason != ERROR_INVALID_NAME) {
             error = reason;
         }
-    } else if (overwrite) {
-        error = MoveAside();
     } else {
         present = true;
     }

@@ -8,20 +8,19 @@
 // guard found it: what the engine wrote there is deleted, and a file that was there before is back.
 class CleanFileGuard {
 public:
-    // With `overwrite`, a file at the path is moved aside within its folder.
-    CleanFileGuard(std::wstring cleanPath, bool overwrite);
+    explicit CleanFileGuard(std::wstring cleanPath);
     CleanFileGuard(const CleanFileGuard&) = delete;
     CleanFileGuard& operator=(const CleanFileGuard&) = delete;
     ~CleanFileGuard();
 
     // False when the path is not known to be free. Whatever it holds is untouched, and it must not be written.
     explicit operator bool() const { return !present && error == ERROR_SUCCESS; }
-    // Something is there, and overwriting is off.
+    // Something is there, and Overwrite() has not been called.
     bool Present() const { return present; }
     // Why the path could not be examined or cleared; a folder never is.
     DWORD Error() const { return error; }
 
-    // Moves aside what is Present(), for a caller that had to look at it before deciding.
+    // Moves what is Present() aside within its folder.
     void Overwrite();
     // Keeps the restored file and deletes the one that it replaces.
     void Commit();

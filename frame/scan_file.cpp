@@ -21,7 +21,7 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
         return kFileRestored;
     }
 
-    CleanFileGuard guard(cleanPath, /*overwrite=*/false);
+    CleanFileGuard guard(cleanPath);
     if (guard.Present() && engine.overwriteCleanFiles) {
         const RestoredFiles::Verdict verdict = g_restoredFiles.Judge(cleanPath.c_str(), path);
         if (verdict == RestoredFiles::Verdict::Failed) {

@@ -22,7 +22,10 @@ Probe ProbeFile(DecryptoInterface& engine, const std::wstring& path, const PathP
     WriteLog(GetLogPath(), L"Probing decryption on: [%s] ... ", path.c_str());
 
     // Never committed, so the restored copy goes again and a file that it displaced comes back.
-    const CleanFileGuard guard(cleanPath, engine.overwriteCleanFiles);
+    CleanFileGuard guard(cleanPath);
+    if (guard.Present() && engine.overwriteCleanFiles) {
+        guard.Overwrite();
+    }
     if (!guard) {
         WriteLog(GetLogPath(), L" [ERR:file-present]\r\n");
         return Probe::Skipped;
