@@ -19,11 +19,6 @@ bool Identify(const wchar_t* path, std::optional<FileId>& id) {
 
 }  // namespace
 
-RestoredFiles::Origin RestoredFiles::OriginOf(const wchar_t* encryptedPath) {
-    File file = File::OpenForId(encryptedPath);
-    return file ? file.Id() : std::nullopt;
-}
-
 RestoredFiles::Verdict RestoredFiles::Judge(const wchar_t* cleanPath, const wchar_t* encryptedPath) const {
     std::optional<FileId> clean;
     if (!Identify(cleanPath, clean)) {

@@ -14,8 +14,6 @@ public:
 
     // The encrypted file behind a restored one. Empty matches no file.
     using Origin = std::optional<FileId>;
-    // Empty when the file cannot be opened or has no number.
-    static Origin OriginOf(const wchar_t* encryptedPath);
 
     // Keep when the run has restored the existing file at `cleanPath` from another file than `encryptedPath`.
     // Failed, after a log line, when Windows cannot be asked.

@@ -60,7 +60,7 @@ int32_t Restore(DecryptoInterface& engine, const wchar_t* path, uint32_t fileNum
     guard.Commit();
     const bool deleted = !engine.keepEncryptedFiles && ForceDeleteFile(path);
     if (origin && !deleted) {  // a deleted file's number may pass to another
-        *origin = RestoredFiles::OriginOf(path);
+        *origin = IdOf(path);
     }
     return kFileRestored;
 }

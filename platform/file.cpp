@@ -69,6 +69,11 @@ bool File::Write(std::span<const BYTE> bytes) {
                  written == bytes.size());
 }
 
+std::optional<FileId> IdOf(const wchar_t* path) {
+    File file = File::OpenForId(path);
+    return file ? file.Id() : std::nullopt;
+}
+
 bool ForceDeleteFile(const wchar_t* path) {
     SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL);
     return DeleteFileW(path);

@@ -75,5 +75,8 @@ private:
     DWORD error = ERROR_SUCCESS;
 };
 
+// Of a file or a folder. Empty when it cannot be opened or has no number.
+std::optional<FileId> IdOf(const wchar_t* path);
+
 // Deletes a file, also a read-only one.
 bool ForceDeleteFile(const wchar_t* path);

@@ -12,7 +12,7 @@ namespace {
 // The entries of one folder, handed out one at a time.
 class Listing {
 public:
-    Listing(std::wstring path, std::optional<FileId> id) : folder(std::move(path)), id(id) {}
+    Listing(std::wstring&& path, std::optional<FileId> id) : folder(std::move(path)), id(id) {}
 
     const std::wstring& Folder() const { return folder; }
     const std::optional<FileId>& Id() const { return id; }
@@ -39,8 +39,7 @@ private:
 
 void EnterUnlessInside(std::vector<Listing>& levels, std::wstring folder) {
     // Without the backslash, "C:" would be the drive's current folder and not its root.
-    File opened = File::OpenForId((folder + L'\\').c_str());
-    const std::optional<FileId> id = opened ? opened.Id() : std::nullopt;
+    const std::optional<FileId> id = IdOf((folder + L'\\').c_str());
     if (!id || std::ranges::find(levels, id, &Listing::Id) == levels.end()) {
         levels.emplace_back(std::move(folder), id);
     }
